@@ -1,0 +1,10 @@
+#pragma once
+// Readable test output for the platform geometry types.
+#include "platform/Rect.h"
+
+#include <ostream>
+
+inline void PrintTo(const TPoint &p, std::ostream *os) { *os << "(" << p.X << "," << p.Y << ")"; }
+inline void PrintTo(const TRect &r, std::ostream *os) {
+  *os << "(" << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom << ")";
+}
